@@ -1,0 +1,112 @@
+// Reading connection strings: every accepted form, and clear refusals of the rest.
+#include "platform/db/connection_string.h"
+
+#include <gtest/gtest.h>
+
+using qmx44::db::Backend;
+using qmx44::db::ConnectionSpec;
+using qmx44::db::parseConnectionString;
+
+namespace {
+
+struct Good {
+    const char *name;
+    const char *text;
+    Backend backend;
+    const char *path;
+    const char *host;
+    int port;
+    const char *user;
+    const char *password;
+    const char *database;
+    const char *odbc;
+};
+
+void PrintTo(const Good &g, std::ostream *os) { *os << g.text; }
+
+const Good kGood[] = {
+    {"plain_path", "/var/lib/qmx44/empresa.sqlite", Backend::Sqlite, "/var/lib/qmx44/empresa.sqlite", "", -1, "", "", "", ""},
+    {"relative_path", "demo.sqlite", Backend::Sqlite, "demo.sqlite", "", -1, "", "", "", ""},
+    {"sqlite_prefix", "sqlite:/tmp/a b/x.db", Backend::Sqlite, "/tmp/a b/x.db", "", -1, "", "", "", ""},
+    {"sqlite_url_form", "sqlite:///tmp/x.db", Backend::Sqlite, "/tmp/x.db", "", -1, "", "", "", ""},
+    {"memory", ":memory:", Backend::Sqlite, ":memory:", "", -1, "", "", "", ""},
+    {"sqlite_memory", "sqlite::memory:", Backend::Sqlite, ":memory:", "", -1, "", "", "", ""},
+    {"postgres_tcp", "postgresql://cxp:s%40cr%3At@db.example.com:5433/empresa", Backend::Postgres, "", "db.example.com", 5433, "cxp", "s@cr:t", "empresa", ""},
+    {"postgres_socket", "postgresql://postgres@/postgres?host=/tmp/qmx44-pg.x1&port=1234", Backend::Postgres, "", "/tmp/qmx44-pg.x1", 1234, "postgres", "", "postgres", ""},
+    {"postgres_short_scheme", "postgres://localhost/qmx44", Backend::Postgres, "", "localhost", -1, "", "", "qmx44", ""},
+    {"postgres_ipv6", "postgresql://u@[::1]:6000/db", Backend::Postgres, "", "::1", 6000, "u", "", "db", ""},
+    {"odbc_dsn", "odbc:EmpresaSQL", Backend::Odbc, "", "", -1, "", "", "", "EmpresaSQL"},
+    {"odbc_string", "ODBC:DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp", Backend::Odbc, "", "", -1, "", "", "", "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp"},
+};
+
+class ConnectionStringTest : public ::testing::TestWithParam<Good> {};
+
+// Guards against a connection string read into the wrong back-end or wrong pieces
+// (e.g. the socket folder of the test server taken for a file name).
+TEST_P(ConnectionStringTest, ReadsEachPiece)
+{
+    const Good &g = GetParam();
+    const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(g.text));
+    EXPECT_EQ(int(g.backend), int(spec.backend));
+    EXPECT_EQ(QString::fromUtf8(g.path), spec.path);
+    EXPECT_EQ(QString::fromUtf8(g.host), spec.host);
+    EXPECT_EQ(g.port, spec.port);
+    EXPECT_EQ(QString::fromUtf8(g.user), spec.user);
+    EXPECT_EQ(QString::fromUtf8(g.password), spec.password);
+    EXPECT_EQ(QString::fromUtf8(g.database), spec.database);
+    EXPECT_EQ(QString::fromUtf8(g.odbc), spec.odbc);
+}
+
+// Guards against a string that cannot be handed on (tests give child processes the
+// string of their database) and against passwords shown in messages.
+TEST_P(ConnectionStringTest, WritesBackWhatItRead)
+{
+    const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(GetParam().text));
+    const ConnectionSpec again = parseConnectionString(spec.toString());
+    EXPECT_EQ(spec.toString(), again.toString());
+    EXPECT_EQ(spec.password, again.password);
+    EXPECT_EQ(spec.host, again.host);
+    if (!spec.password.isEmpty())
+        EXPECT_FALSE(spec.display().contains(QStringLiteral("cr%3At")));
+}
+
+INSTANTIATE_TEST_SUITE_P(db, ConnectionStringTest, ::testing::ValuesIn(kGood),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct Bad {
+    const char *name;
+    const char *text;
+    const char *mentions; // a piece the message must name
+};
+
+void PrintTo(const Bad &b, std::ostream *os) { *os << b.text; }
+
+const Bad kBad[] = {
+    {"empty", "   ", "vacía"},
+    {"sqlite_without_file", "sqlite:", "archivo"},
+    {"unknown_scheme", "mysql://h/db", "mysql"},
+    {"postgres_without_database", "postgresql://u@host:5432", "nombre de la base"},
+    {"postgres_bad_port", "postgresql://u@host:54x2/db", "54x2"},
+    {"postgres_bad_option", "postgresql://u@host/db?sslmode", "sslmode"},
+    {"odbc_without_source", "odbc:", "ODBC"},
+    {"sqlite_unknown_option", "sqlite:/tmp/x.db?cache=shared", "cache=shared"},
+};
+
+class BadConnectionStringTest : public ::testing::TestWithParam<Bad> {};
+
+// Guards against nonsense taken for a file name (creating a stray database) or an
+// error that does not say what is wrong.
+TEST_P(BadConnectionStringTest, IsRefusedNamingTheProblem)
+{
+    try {
+        parseConnectionString(QString::fromUtf8(GetParam().text));
+        FAIL() << "accepted";
+    } catch (const qmx44::RuntimeError &e) {
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(GetParam().mentions))) << e.description().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(db, BadConnectionStringTest, ::testing::ValuesIn(kBad),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
