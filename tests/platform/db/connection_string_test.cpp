@@ -22,17 +22,24 @@ struct Good {
     const char *odbc;
 };
 
-void PrintTo(const Good &g, std::ostream *os) { *os << g.text; }
+void PrintTo(const Good &g, std::ostream *os)
+{
+    *os << g.text;
+}
 
 const Good kGood[] = {
-    {"plain_path", "/var/lib/qmx44/empresa.sqlite", Backend::Sqlite, "/var/lib/qmx44/empresa.sqlite", "", -1, "", "", "", ""},
+    {"plain_path", "/var/lib/qmx44/empresa.sqlite", Backend::Sqlite, "/var/lib/qmx44/empresa.sqlite", "", -1, "", "",
+     "", ""},
     {"sqlite_prefix", "sqlite:/tmp/a b/x.db", Backend::Sqlite, "/tmp/a b/x.db", "", -1, "", "", "", ""},
     {"sqlite_url_form", "sqlite:///tmp/x.db", Backend::Sqlite, "/tmp/x.db", "", -1, "", "", "", ""},
     {"sqlite_memory", "sqlite::memory:", Backend::Sqlite, ":memory:", "", -1, "", "", "", ""},
-    {"postgres_tcp", "postgresql://cxp:s%40cr%3At@db.example.com:5433/empresa", Backend::Postgres, "", "db.example.com", 5433, "cxp", "s@cr:t", "empresa", ""},
-    {"postgres_socket", "postgresql://postgres@/postgres?host=/tmp/qmx44-pg.x1&port=1234", Backend::Postgres, "", "/tmp/qmx44-pg.x1", 1234, "postgres", "", "postgres", ""},
+    {"postgres_tcp", "postgresql://cxp:s%40cr%3At@db.example.com:5433/empresa", Backend::Postgres, "", "db.example.com",
+     5433, "cxp", "s@cr:t", "empresa", ""},
+    {"postgres_socket", "postgresql://postgres@/postgres?host=/tmp/qmx44-pg.x1&port=1234", Backend::Postgres, "",
+     "/tmp/qmx44-pg.x1", 1234, "postgres", "", "postgres", ""},
     {"odbc_dsn", "odbc:EmpresaSQL", Backend::Odbc, "", "", -1, "", "", "", "EmpresaSQL"},
-    {"odbc_string", "ODBC:DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp", Backend::Odbc, "", "", -1, "", "", "", "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp"},
+    {"odbc_string", "ODBC:DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp", Backend::Odbc, "", "", -1,
+     "", "", "", "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp"},
 };
 
 class ConnectionStringTest : public ::testing::TestWithParam<Good> {};
@@ -76,7 +83,10 @@ struct Bad {
     const char *mentions; // a piece the message must name
 };
 
-void PrintTo(const Bad &b, std::ostream *os) { *os << b.text; }
+void PrintTo(const Bad &b, std::ostream *os)
+{
+    *os << b.text;
+}
 
 const Bad kBad[] = {
     {"sqlite_without_file", "sqlite:", "archivo"},
