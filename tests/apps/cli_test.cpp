@@ -1,6 +1,7 @@
-// The qmx44 command line run as a separate process: help and usage, run, a database it
-// cannot use giving a clear error, status 1 and no writes; and `qmx44 script`: where the
-// script comes from, its command line's exit statuses and which component it loads.
+// The qmx44 command line run as a separate process: help and usage, run, a start that
+// cannot go on giving a clear error, its own status, no writes and a log line; and
+// `qmx44 script`: where the script comes from, its command line's exit statuses and which
+// component it loads.
 #include "platform/db/open.h"
 #include "tests/support/test_db.h"
 
@@ -36,6 +37,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), tmp.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QMX44_LOG_DIR"), tmp.filePath(QStringLiteral("log")));
         env.insert(QStringLiteral("QMX44_COMPONENT_PATH"), components);
         env.remove(QStringLiteral("QMX44_DB"));
         if (database)
@@ -102,7 +104,7 @@ TEST_F(CliTest, ConnectionNamingNothingUsableIsRefused)
         for (const QStringList &args : {QStringList{QStringLiteral("init-db"), QStringLiteral("--demo"), connection},
                                         QStringList{QStringLiteral("run"), QStringLiteral("--db"), connection}}) {
             const Result r = qmx44(args);
-            EXPECT_EQ(r.status, 1) << args.join(u' ').toStdString();
+            EXPECT_EQ(r.status, 3) << args.join(u' ').toStdString();
             EXPECT_TRUE(r.err.startsWith(QStringLiteral("qmx44 ") + args.first() + u':')) << r.err.toStdString();
             EXPECT_GT(r.err.trimmed().size(), 30) << "no explanation: " << r.err.toStdString();
         }
@@ -213,6 +215,76 @@ TEST_F(CliTest, DatabaseComesFromOptionThenEnvironmentThenFileThenDemo)
             << c.expected.toStdString() << "\n"
             << r.out.toStdString();
     }
+}
+
+struct StartCase {
+    const char *name;
+    QStringList args;
+    int status;
+    const char *error;
+    QString untouched; // a file that must be as it was (or still missing)
+};
+
+// Guards against a start that cannot go on writing anything (the schema or the demo into a
+// database not made for it, a new file left behind), failing with the wrong status or
+// without saying what to do, and against a password reaching the messages or the log.
+TEST_F(CliTest, StartFailuresWriteNothingAndTellWhatToDo)
+{
+    const QString empty = tmp.filePath(QStringLiteral("empty.sqlite"));
+    const QString foreign = tmp.filePath(QStringLiteral("foreign.sqlite"));
+    const QString newer = tmp.filePath(QStringLiteral("newer.sqlite"));
+    const QString noUsers = tmp.filePath(QStringLiteral("nousers.sqlite"));
+    const QString demo = tmp.filePath(QStringLiteral("demo.sqlite"));
+    const QString unborn = tmp.filePath(QStringLiteral("unborn.sqlite"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    db::open(foreign, db::OpenMode::Raw)->run(QStringLiteral("CREATE TABLE Clientes (x INTEGER)"));
+    ASSERT_EQ(qmx44({QStringLiteral("init-db"), newer}).status, 0);
+    db::open(newer, db::OpenMode::Raw)->run(QStringLiteral("INSERT INTO Version_Esquema (Ve_Version) VALUES (999)"));
+    ASSERT_EQ(qmx44({QStringLiteral("init-db"), noUsers}).status, 0);
+    ASSERT_EQ(qmx44({QStringLiteral("init-db"), QStringLiteral("--demo"), demo}).status, 0);
+    const QString server = QStringLiteral("postgresql://clerk:s3cr3t@127.0.0.1:1/company");
+    const QString run = QStringLiteral("run"), gui = QStringLiteral("gui"), db = QStringLiteral("--db"),
+                  user = QStringLiteral("--user");
+    const StartCase cases[] = {
+        {"no server", {run, db, server}, 3, "cannot reach the database postgresql://clerk@127.0.0.1:1/company", {}},
+        {"no server, script", {QStringLiteral("script"), db, server}, 3, "Check that its server is running", {}},
+        {"empty database", {gui, db, empty}, 4, "Create them with: qmx44 init-db sqlite:", empty},
+        {"empty database, run", {run, db, empty}, 4, "qmx44 init-db", empty},
+        {"not ours", {run, db, foreign}, 4, "is not a qmx44 database", foreign},
+        {"newer", {gui, db, newer}, 4, "Install the newer qmx44", newer},
+        {"newer, init-db", {QStringLiteral("init-db"), newer}, 4, "Install the newer qmx44", newer},
+        {"unknown user", {gui, db, demo, user, QStringLiteral("NADIE")}, 5, "has no user NADIE", demo},
+        {"unknown user, run", {run, db, demo, user, QStringLiteral("NADIE")}, 5, "has no user NADIE", demo},
+        {"unknown user, new file", {run, db, unborn, user, QStringLiteral("NADIE")}, 5, "has no user", unborn},
+        {"nobody to sign in", {gui, db, noUsers}, 5, "has no users", noUsers},
+    };
+    for (const StartCase &c : cases) {
+        const QByteArray before = c.untouched.isEmpty() ? QByteArray() : fingerprint(c.untouched);
+        const Result r = qmx44(c.args);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("qmx44 %1: ").arg(c.args.first()))
+                    && r.err.contains(QLatin1String(c.error)))
+            << c.name << ": " << r.err.toStdString();
+        if (!c.untouched.isEmpty()) {
+            EXPECT_EQ(fingerprint(c.untouched), before) << c.name;
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(unborn));
+
+    // Every command's start and stop, with the version, the database without its password
+    // and the status; the start failure itself.
+    QFile logFile(tmp.filePath(QStringLiteral("log/qmx44.log")));
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(logFile.readAll());
+    for (const QString &expected :
+         {QStringLiteral(" INFO start qmx44 " QMX44_VERSION " run, database postgresql://clerk@127.0.0.1:1/company\n"),
+          QStringLiteral(" INFO stop qmx44 " QMX44_VERSION
+                         " run, database postgresql://clerk@127.0.0.1:1/company, exit "
+                         "status 3\n"),
+          QStringLiteral(" ERROR start failed, exit status 5: The database sqlite:") + demo
+              + QStringLiteral(" has no user NADIE")})
+        EXPECT_TRUE(log.contains(expected)) << expected.toStdString() << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << log.toStdString();
 }
 
 // ---- qmx44 script ----------------------------------------------------------------------
