@@ -119,4 +119,27 @@ TEST_P(ConnectionStringRefusalTest, IsRefusedNamingTheProblem)
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringRefusalTest, ::testing::ValuesIn(kBad),
                          [](const auto &p) { return std::string(p.param.name); });
 
+// Guards against a password reaching a message, standard error or the log: the refusal of
+// a string quotes it, and an ODBC string is shown as it was written.
+TEST(ConnectionStringSecretsTest, NoRefusalOrDisplayShowsAPassword)
+{
+    for (const char *text : {"postgresql://u:s3cret@[::1/db", "postgresql://u:s3cret@host:54x2/db",
+                             "postgresql://u:s3cret@host:5432", "postgresql://host:5x/db?password=s3cret",
+                             "postgres://h/db?Password=s3cret&port=0", "mysql://u:s3cret@h/db"}) {
+        try {
+            parseConnectionString(QString::fromUtf8(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const qmx44::RuntimeError &e) {
+            EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("***"))) << e.description().toStdString();
+        }
+    }
+    for (const char *text : {"odbc:DRIVER={X};SERVER=s;UID=u;PWD=s3cret", "odbc:DSN=x;Pwd={s3;cret};UID=u"}) {
+        const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(text));
+        EXPECT_FALSE(spec.display().contains(QStringLiteral("s3"))) << spec.display().toStdString();
+        EXPECT_TRUE(spec.display().contains(QStringLiteral("UID=u"))) << spec.display().toStdString();
+        EXPECT_EQ(spec.toString(), QString::fromUtf8(text).replace(QStringLiteral("ODBC:"), QStringLiteral("odbc:")));
+    }
+}
+
 } // namespace
