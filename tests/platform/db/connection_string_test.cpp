@@ -43,6 +43,11 @@ const Good kGood[] = {
     {"postgres_ipv6_zone", "postgresql://u@[fe80::1%25ab]:5432/db", Backend::Postgres, "", "fe80::1%ab", 5432, "u", "",
      "db", ""},
     {"postgres_password_only", "postgresql://h/db?password=x", Backend::Postgres, "", "h", -1, "", "x", "db", ""},
+    // A '/' or digits in the password: once read as a host, a port and a database.
+    {"postgres_slash_in_password", "postgresql://clerk:ab/cd@db/x", Backend::Postgres, "", "db", -1, "clerk", "ab/cd",
+     "x", ""},
+    {"postgres_port_like_password", "postgresql://clerk:12/34@db/x", Backend::Postgres, "", "db", -1, "clerk", "12/34",
+     "x", ""},
     {"odbc_dsn", "odbc:EmpresaSQL", Backend::Odbc, "", "", -1, "", "", "", "EmpresaSQL"},
     {"odbc_string", "ODBC:DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp", Backend::Odbc, "", "", -1,
      "", "", "", "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp"},
@@ -100,6 +105,8 @@ const Bad kBad[] = {
     {"postgres_without_database", "postgresql://u@host:5432", "nombre de la base"},
     {"postgres_bad_port", "postgresql://u@host:54x2/db", "54x2"},
     {"sqlite_unknown_option", "sqlite:/tmp/x.db?cache=shared", "cache=shared"},
+    {"postgres_bad_lock_timeout", "postgresql://h/db?lock_timeout=15 seconds", "lock_timeout"},
+    {"postgres_bad_statement_timeout", "postgresql://h/db?statement_timeout=-1", "statement_timeout"},
 };
 
 class ConnectionStringRefusalTest : public ::testing::TestWithParam<Bad> {};
@@ -134,12 +141,43 @@ TEST(ConnectionStringSecretsTest, NoRefusalOrDisplayShowsAPassword)
             EXPECT_TRUE(e.description().contains(QStringLiteral("***"))) << e.description().toStdString();
         }
     }
-    for (const char *text : {"odbc:DRIVER={X};SERVER=s;UID=u;PWD=s3cret", "odbc:DSN=x;Pwd={s3;cret};UID=u"}) {
+    for (const char *text : {"postgresql://u:s3/cret@host:54x2/db", "postgresql://u:s3?cret@host/db"}) {
+        try {
+            parseConnectionString(QString::fromUtf8(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const qmx44::RuntimeError &e) {
+            EXPECT_FALSE(e.description().contains(QStringLiteral("s3"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("cret"))) << e.description().toStdString();
+        }
+    }
+    for (const char *text : {"postgresql://clerk:s3/cret@db/x", "postgresql://clerk:12/34@db/x"}) {
+        const QString shown = parseConnectionString(QString::fromUtf8(text)).display();
+        EXPECT_EQ(shown, QStringLiteral("postgresql://clerk@db/x")) << text;
+    }
+    for (const char *text : {"odbc:DRIVER={X};SERVER=s;UID=u;PWD=s3cret", "odbc:DSN=x;Pwd={s3;cret};UID=u",
+                             "odbc:DSN=x;PWD={s3}}cret};UID=u"}) {
         const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(text));
         EXPECT_FALSE(spec.display().contains(QStringLiteral("s3"))) << spec.display().toStdString();
+        EXPECT_FALSE(spec.display().contains(QStringLiteral("cret"))) << spec.display().toStdString();
         EXPECT_TRUE(spec.display().contains(QStringLiteral("UID=u"))) << spec.display().toStdString();
         EXPECT_EQ(spec.toString(), QString::fromUtf8(text).replace(QStringLiteral("ODBC:"), QStringLiteral("odbc:")));
     }
+}
+
+// Guards against qmx44's own session limits reaching libpq (which refuses unknown keys),
+// being read in the wrong unit, or lost when the string is handed on.
+TEST(ConnectionStringSessionLimitsTest, AreReadInMillisecondsAndWrittenBack)
+{
+    const ConnectionSpec spec = parseConnectionString(QStringLiteral(
+        "postgresql://h/db?lock_timeout=5s&statement_timeout=2min&idle_in_transaction_session_timeout=250&"
+        "sslmode=require"));
+    EXPECT_EQ(5000, spec.lockTimeoutMs);
+    EXPECT_EQ(120000, spec.statementTimeoutMs);
+    EXPECT_EQ(250, spec.idleInTransactionTimeoutMs);
+    EXPECT_EQ(spec.options, (QList<QPair<QString, QString>>{{QStringLiteral("sslmode"), QStringLiteral("require")}}));
+    const ConnectionSpec again = parseConnectionString(spec.toString());
+    EXPECT_EQ(5000, again.lockTimeoutMs);
+    EXPECT_EQ(250, again.idleInTransactionTimeoutMs);
 }
 
 } // namespace
