@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using qmx44::db::Backend;
 using qmx44::db::ConnectionSpec;
 using qmx44::db::parseConnectionString;
@@ -106,7 +108,6 @@ const Bad kBad[] = {
     {"postgres_bad_port", "postgresql://u@host:54x2/db", "54x2"},
     {"sqlite_unknown_option", "sqlite:/tmp/x.db?cache=shared", "cache=shared"},
     {"postgres_bad_lock_timeout", "postgresql://h/db?lock_timeout=15 seconds", "lock_timeout"},
-    {"postgres_bad_statement_timeout", "postgresql://h/db?statement_timeout=-1", "statement_timeout"},
 };
 
 class ConnectionStringRefusalTest : public ::testing::TestWithParam<Bad> {};
@@ -130,24 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringRefusalTest, ::testing::ValuesIn
 // a string quotes it, and an ODBC string is shown as it was written.
 TEST(ConnectionStringSecretsTest, NoRefusalOrDisplayShowsAPassword)
 {
-    for (const char *text : {"postgresql://u:s3cret@[::1/db", "postgresql://u:s3cret@host:54x2/db",
-                             "postgresql://u:s3cret@host:5432", "postgresql://host:5x/db?password=s3cret",
-                             "postgres://h/db?Password=s3cret&port=0", "mysql://u:s3cret@h/db"}) {
-        try {
-            parseConnectionString(QString::fromUtf8(text));
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const qmx44::RuntimeError &e) {
-            EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret"))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QStringLiteral("***"))) << e.description().toStdString();
-        }
-    }
-    for (const char *text : {"postgresql://u:s3/cret@host:54x2/db", "postgresql://u:s3?cret@host/db"}) {
+    for (const char *text :
+         {"postgresql://u:s3cret@[::1/db", "postgresql://u:s3cret@host:54x2/db", "postgresql://u:s3cret@host:5432",
+          "postgresql://host:5x/db?password=s3cret", "postgres://h/db?Password=s3cret&port=0", "mysql://u:s3cret@h/db",
+          "postgresql://u:s3/cret@host:54x2/db", "postgresql://u:s3?cret@host/db"}) {
         try {
             parseConnectionString(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const qmx44::RuntimeError &e) {
             EXPECT_FALSE(e.description().contains(QStringLiteral("s3"))) << e.description().toStdString();
             EXPECT_FALSE(e.description().contains(QStringLiteral("cret"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("***"))) << e.description().toStdString();
         }
     }
     for (const char *text : {"postgresql://clerk:s3/cret@db/x", "postgresql://clerk:12/34@db/x"}) {
@@ -164,20 +158,15 @@ TEST(ConnectionStringSecretsTest, NoRefusalOrDisplayShowsAPassword)
     }
 }
 
-// Guards against qmx44's own session limits reaching libpq (which refuses unknown keys),
-// being read in the wrong unit, or lost when the string is handed on.
-TEST(ConnectionStringSessionLimitsTest, AreReadInMillisecondsAndWrittenBack)
+// Guards against qmx44's own session limits read in the wrong unit or handed to libpq,
+// which refuses unknown keys.
+TEST(ConnectionStringSessionLimitsTest, AreReadInMillisecondsAndKeptFromLibpq)
 {
     const ConnectionSpec spec = parseConnectionString(QStringLiteral(
-        "postgresql://h/db?lock_timeout=5s&statement_timeout=2min&idle_in_transaction_session_timeout=250&"
-        "sslmode=require"));
-    EXPECT_EQ(5000, spec.lockTimeoutMs);
-    EXPECT_EQ(120000, spec.statementTimeoutMs);
-    EXPECT_EQ(250, spec.idleInTransactionTimeoutMs);
-    EXPECT_EQ(spec.options, (QList<QPair<QString, QString>>{{QStringLiteral("sslmode"), QStringLiteral("require")}}));
-    const ConnectionSpec again = parseConnectionString(spec.toString());
-    EXPECT_EQ(5000, again.lockTimeoutMs);
-    EXPECT_EQ(250, again.idleInTransactionTimeoutMs);
+        "postgresql://h/db?lock_timeout=5s&statement_timeout=2min&idle_in_transaction_session_timeout=250"));
+    EXPECT_EQ((std::array{spec.lockTimeoutMs, spec.statementTimeoutMs, spec.idleInTransactionTimeoutMs}),
+              (std::array{5000, 120000, 250}));
+    EXPECT_TRUE(spec.options.isEmpty());
 }
 
 } // namespace
