@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using qmx44::db::Backend;
 using qmx44::db::ConnectionSpec;
 using qmx44::db::parseConnectionString;
@@ -43,6 +45,11 @@ const Good kGood[] = {
     {"postgres_ipv6_zone", "postgresql://u@[fe80::1%25ab]:5432/db", Backend::Postgres, "", "fe80::1%ab", 5432, "u", "",
      "db", ""},
     {"postgres_password_only", "postgresql://h/db?password=x", Backend::Postgres, "", "h", -1, "", "x", "db", ""},
+    // A '/' or digits in the password: once read as a host, a port and a database.
+    {"postgres_slash_in_password", "postgresql://clerk:ab/cd@db/x", Backend::Postgres, "", "db", -1, "clerk", "ab/cd",
+     "x", ""},
+    {"postgres_port_like_password", "postgresql://clerk:12/34@db/x", Backend::Postgres, "", "db", -1, "clerk", "12/34",
+     "x", ""},
     {"odbc_dsn", "odbc:EmpresaSQL", Backend::Odbc, "", "", -1, "", "", "", "EmpresaSQL"},
     {"odbc_string", "ODBC:DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp", Backend::Odbc, "", "", -1,
      "", "", "", "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=emp"},
@@ -100,6 +107,7 @@ const Bad kBad[] = {
     {"postgres_without_database", "postgresql://u@host:5432", "nombre de la base"},
     {"postgres_bad_port", "postgresql://u@host:54x2/db", "54x2"},
     {"sqlite_unknown_option", "sqlite:/tmp/x.db?cache=shared", "cache=shared"},
+    {"postgres_bad_lock_timeout", "postgresql://h/db?lock_timeout=15 seconds", "lock_timeout"},
 };
 
 class ConnectionStringRefusalTest : public ::testing::TestWithParam<Bad> {};
@@ -123,23 +131,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectionStringRefusalTest, ::testing::ValuesIn
 // a string quotes it, and an ODBC string is shown as it was written.
 TEST(ConnectionStringSecretsTest, NoRefusalOrDisplayShowsAPassword)
 {
-    for (const char *text : {"postgresql://u:s3cret@[::1/db", "postgresql://u:s3cret@host:54x2/db",
-                             "postgresql://u:s3cret@host:5432", "postgresql://host:5x/db?password=s3cret",
-                             "postgres://h/db?Password=s3cret&port=0", "mysql://u:s3cret@h/db"}) {
+    for (const char *text :
+         {"postgresql://u:s3cret@[::1/db", "postgresql://u:s3cret@host:54x2/db", "postgresql://u:s3cret@host:5432",
+          "postgresql://host:5x/db?password=s3cret", "postgres://h/db?Password=s3cret&port=0", "mysql://u:s3cret@h/db",
+          "postgresql://u:s3/cret@host:54x2/db", "postgresql://u:s3?cret@host/db"}) {
         try {
             parseConnectionString(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const qmx44::RuntimeError &e) {
-            EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("s3"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("cret"))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QStringLiteral("***"))) << e.description().toStdString();
         }
     }
-    for (const char *text : {"odbc:DRIVER={X};SERVER=s;UID=u;PWD=s3cret", "odbc:DSN=x;Pwd={s3;cret};UID=u"}) {
+    for (const char *text : {"postgresql://clerk:s3/cret@db/x", "postgresql://clerk:12/34@db/x"}) {
+        const QString shown = parseConnectionString(QString::fromUtf8(text)).display();
+        EXPECT_EQ(shown, QStringLiteral("postgresql://clerk@db/x")) << text;
+    }
+    for (const char *text : {"odbc:DRIVER={X};SERVER=s;UID=u;PWD=s3cret", "odbc:DSN=x;Pwd={s3;cret};UID=u",
+                             "odbc:DSN=x;PWD={s3}}cret};UID=u"}) {
         const ConnectionSpec spec = parseConnectionString(QString::fromUtf8(text));
         EXPECT_FALSE(spec.display().contains(QStringLiteral("s3"))) << spec.display().toStdString();
+        EXPECT_FALSE(spec.display().contains(QStringLiteral("cret"))) << spec.display().toStdString();
         EXPECT_TRUE(spec.display().contains(QStringLiteral("UID=u"))) << spec.display().toStdString();
         EXPECT_EQ(spec.toString(), QString::fromUtf8(text).replace(QStringLiteral("ODBC:"), QStringLiteral("odbc:")));
     }
+}
+
+// Guards against qmx44's own session limits read in the wrong unit or handed to libpq,
+// which refuses unknown keys.
+TEST(ConnectionStringSessionLimitsTest, AreReadInMillisecondsAndKeptFromLibpq)
+{
+    const ConnectionSpec spec = parseConnectionString(QStringLiteral(
+        "postgresql://h/db?lock_timeout=5s&statement_timeout=2min&idle_in_transaction_session_timeout=250"));
+    EXPECT_EQ((std::array{spec.lockTimeoutMs, spec.statementTimeoutMs, spec.idleInTransactionTimeoutMs}),
+              (std::array{5000, 120000, 250}));
+    EXPECT_TRUE(spec.options.isEmpty());
 }
 
 } // namespace
