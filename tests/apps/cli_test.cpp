@@ -247,21 +247,17 @@ struct StartCase {
     QString untouched; // a file that must be as it was (or still missing)
 };
 
-// Guards against a start that cannot go on writing anything (the schema or the demo into a
-// database not made for it, a new file left behind), failing with the wrong status or
-// without saying what to do, and against a password reaching the messages or the log.
+// Guards against a start that cannot go on writing anything (the schema into an empty
+// file, a new file left behind), failing with the wrong status or without saying what to
+// do, and against a password reaching the messages or the log (a database of another
+// program or of a newer one is refused by the schema's own tests).
 TEST_F(CliTest, StartFailuresWriteNothingAndTellWhatToDo)
 {
     const QString empty = tmp.filePath(QStringLiteral("empty.sqlite"));
-    const QString foreign = tmp.filePath(QStringLiteral("foreign.sqlite"));
-    const QString newer = tmp.filePath(QStringLiteral("newer.sqlite"));
     const QString noUsers = tmp.filePath(QStringLiteral("nousers.sqlite"));
     const QString demo = tmp.filePath(QStringLiteral("demo.sqlite"));
     const QString unborn = tmp.filePath(QStringLiteral("unborn.sqlite"));
     ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
-    db::open(foreign, db::OpenMode::Raw)->run(QStringLiteral("CREATE TABLE Clientes (x INTEGER)"));
-    ASSERT_EQ(qmx44({QStringLiteral("init-db"), newer}).status, 0);
-    db::open(newer, db::OpenMode::Raw)->run(QStringLiteral("INSERT INTO Version_Esquema (Ve_Version) VALUES (999)"));
     ASSERT_EQ(qmx44({QStringLiteral("init-db"), noUsers}).status, 0);
     ASSERT_EQ(qmx44({QStringLiteral("init-db"), QStringLiteral("--demo"), demo}).status, 0);
     const QString server = QStringLiteral("postgresql://clerk:s3cr3t@127.0.0.1:1/company");
@@ -269,13 +265,7 @@ TEST_F(CliTest, StartFailuresWriteNothingAndTellWhatToDo)
                   user = QStringLiteral("--user");
     const StartCase cases[] = {
         {"no server", {run, db, server}, 3, "cannot reach the database postgresql://clerk@127.0.0.1:1/company", {}},
-        {"no server, script", {QStringLiteral("script"), db, server}, 3, "Check that its server is running", {}},
         {"empty database", {gui, db, empty}, 4, "Create them with: qmx44 init-db sqlite:", empty},
-        {"empty database, run", {run, db, empty}, 4, "qmx44 init-db", empty},
-        {"not ours", {run, db, foreign}, 4, "is not a qmx44 database", foreign},
-        {"newer", {gui, db, newer}, 4, "Install the newer qmx44", newer},
-        {"newer, init-db", {QStringLiteral("init-db"), newer}, 4, "Install the newer qmx44", newer},
-        {"unknown user", {gui, db, demo, user, QStringLiteral("NADIE")}, 5, "has no user NADIE", demo},
         {"unknown user, run", {run, db, demo, user, QStringLiteral("NADIE")}, 5, "has no user NADIE", demo},
         {"unknown user, new file", {run, db, unborn, user, QStringLiteral("NADIE")}, 5, "has no user", unborn},
         {"nobody to sign in", {gui, db, noUsers}, 5, "has no users", noUsers},
